@@ -182,3 +182,56 @@ TEST_F(Network, SeekAheadOfTheDownloadWaitsForTheBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Network, HeaderLinesAfterTheAddressGoWithTheRequest)
+{
+    QString error;
+    auto src = engine::Source::OpenUrl(
+        server_->Url("song.mp3") + "\r\nUser-Agent: VorlaneTest/1\r\n", {}, &error);
+    ASSERT_TRUE(src) << error.toStdString();
+    EXPECT_EQ(src->Rate(), 44100);
+    bool seen = false;
+    for (const QString &line : server_->Requests())
+        seen = seen || (line.startsWith("GET /song.mp3") && line.contains("VorlaneTest/1"));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Network, FtpAddressesPlayToo)
+{
+    FtpServer ftp(root_->path(), "user", "secret");
+    ASSERT_TRUE(ftp.Ok());
+    TFileName f;
+    f.DirName = QStringLiteral("ftp://user:secret@127.0.0.1:%1/").arg(ftp.Port());
+    f.FileName = "song.mp3";
+    ASSERT_TRUE(player_.OpenFile(f));
+    ASSERT_TRUE(player_.Play());
+    for (int i = 0; i < 100 && !player_.DownloadCompleted; ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(player_.DownloadCompleted);
+    EXPECT_EQ(ReadFile(home_.filePath("VL4Conf/Cache/temp.mp3")), Song());
+    PullMs(500);
+    player_.Refresh();
+    EXPECT_EQ(player_.GetTime(), "00:06\\00:00");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Network, AnAddressWithoutExtensionCachesAsTemp)
+{
+    QFile::copy(root_->filePath("song.mp3"), root_->filePath("radio"));
+    ASSERT_TRUE(Open("radio"));
+    EXPECT_EQ(player_.StreamExt(), "");
+    for (int i = 0; i < 100 && !player_.DownloadCompleted; ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(player_.DownloadCompleted);
+    EXPECT_EQ(ReadFile(home_.filePath("VL4Conf/Cache/temp")), Song());
+    player_.Stop();
+    player_.DeleteTempFiles();
+    EXPECT_FALSE(QFile::exists(home_.filePath("VL4Conf/Cache/temp")));
+}
+
+} // namespace
